@@ -1,0 +1,327 @@
+#include "controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPainter>
+#include <algorithm>
+#include <climits>
+
+#include "appearance.h"
+#include "form.h"
+#include "runtime_error.h"
+#include "twips.h"
+
+namespace frt {
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+// --- Control -------------------------------------------------------------------------
+
+Control::Control(Form& form, const ControlLayout& row)
+    : form_(form),
+      name_(fromUtf8(row.name)),
+      kind_(row.kind),
+      tabIndex_(row.tabIndex),
+      left_(row.left),
+      top_(row.top),
+      width_(row.width),
+      height_(row.height) {}
+
+QRect Control::pixelRect() const {
+    return toPixelRect(left_, top_, width_, height_);
+}
+
+void Control::setVisible(bool visible) {
+    if (visible == visible_) return;
+    const QRect before = pixelRect();
+    visible_ = visible;
+    changed(before);
+}
+
+void Control::setGeometry(Twips left, Twips top, Twips width, Twips height) {
+    if (width < 0 || height < 0) raise(kInvalidPropertyValue, name_);
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    const QRect before = pixelRect();
+    setGeometryQuietly(left, top, width, height);
+    changed(before);
+}
+
+void Control::setGeometryQuietly(Twips left, Twips top, Twips width, Twips height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+}
+
+QRect WindowlessControl::paintBounds() const {
+    const int margin = paintMargin();
+    return pixelRect().adjusted(-margin, -margin, margin, margin);
+}
+
+void WindowlessControl::changed(const QRect& before) {
+    const int margin = paintMargin();
+    form().invalidate(before.adjusted(-margin, -margin, margin, margin));
+    form().invalidate(paintBounds());
+}
+
+// --- Label ---------------------------------------------------------------------------
+
+Label::Label(Form& form, const ControlLayout& row)
+    : WindowlessControl(form, row),
+      caption_(fromUtf8(row.caption)),
+      font_(makeFont(row.font)),
+      foreColor_(row.foreColor.value_or(kButtonText)),
+      backColor_(row.backColor.value_or(kButtonFace)),
+      transparent_(row.transparent),
+      autoSize_(row.autoSize),
+      wordWrap_(row.wordWrap),
+      borderStyle_(row.borderStyle) {
+    if (autoSize_) fitToText();
+}
+
+int Label::textFlags() const {
+    // A label that does not size itself wraps inside its box; a self-sizing one wraps
+    // only when asked to, and otherwise grows along its one line.
+    const bool wraps = wordWrap_ || !autoSize_;
+    return Qt::AlignLeft | Qt::AlignTop | (wraps ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
+
+void Label::fitToText() {
+    const QFontMetrics metrics(font_);
+    const int border = borderStyle_ ? 2 : 0;
+    const QRect rect = pixelRect();
+    if (wordWrap_) {
+        const QRect text = metrics.boundingRect(
+            QRect(0, 0, std::max(1, rect.width() - border), INT_MAX / 2), textFlags(), caption_);
+        setGeometryQuietly(left(), top(), width(), float(text.height() + border) * kTwipsPerPixel);
+    } else {
+        const QRect text =
+            metrics.boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), textFlags(), caption_);
+        setGeometryQuietly(left(), top(), float(text.width() + border) * kTwipsPerPixel,
+                           float(text.height() + border) * kTwipsPerPixel);
+    }
+}
+
+void Label::setCaption(const QString& caption) {
+    if (caption == caption_) return;
+    const QRect before = pixelRect();
+    caption_ = caption;
+    if (autoSize_) fitToText();
+    changed(before.united(pixelRect()));
+}
+
+void Label::paint(QPainter& painter) const {
+    const QRect rect = pixelRect();
+    const QPalette& palette = form().window().palette();
+    if (!transparent_) painter.fillRect(rect, resolveColour(backColor_, palette));
+    QRect textRect = rect;
+    if (borderStyle_) {
+        painter.setPen(QPen(palette.color(QPalette::Shadow), 1));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        textRect = rect.adjusted(1, 1, -1, -1);
+    }
+    if (caption_.isEmpty()) return;
+    painter.save();
+    painter.setClipRect(textRect, Qt::IntersectClip);
+    painter.setFont(font_);
+    painter.setPen(resolveColour(foreColor_, palette));
+    painter.drawText(textRect, textFlags(), caption_);
+    painter.restore();
+}
+
+// --- Shape ---------------------------------------------------------------------------
+
+Shape::Shape(Form& form, const ControlLayout& row)
+    : WindowlessControl(form, row),
+      shape_(row.shape),
+      borderColor_(row.borderColor.value_or(kWindowText)),
+      borderWidth_(std::max(1, row.borderWidth)) {}
+
+void Shape::paint(QPainter& painter) const {
+    QRectF box = pixelRect();
+    if (shape_ == ShapeKind::Square || shape_ == ShapeKind::Circle ||
+        shape_ == ShapeKind::RoundedSquare) {
+        const qreal side = std::min(box.width(), box.height());
+        box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    }
+    // The outline lies inside the box, so a shape never draws outside its rectangle.
+    const qreal inset = borderWidth_ / 2.0;
+    const QRectF outline = box.adjusted(inset, inset, -inset, -inset);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(resolveColour(borderColor_, form().window().palette()), borderWidth_,
+                        Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    switch (shape_) {
+        case ShapeKind::Rectangle:
+        case ShapeKind::Square:
+            painter.drawRect(outline);
+            break;
+        case ShapeKind::Oval:
+        case ShapeKind::Circle:
+            painter.drawEllipse(outline);
+            break;
+        case ShapeKind::RoundedRectangle:
+        case ShapeKind::RoundedSquare: {
+            const qreal radius = std::min(box.width(), box.height()) / 6.0;
+            painter.drawRoundedRect(outline, radius, radius);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+// --- Line ----------------------------------------------------------------------------
+
+Line::Line(Form& form, const ControlLayout& row)
+    : WindowlessControl(form, row),
+      x1_(row.left),
+      y1_(row.top),
+      x2_(row.width),
+      y2_(row.height),
+      borderColor_(row.borderColor.value_or(kWindowText)),
+      borderWidth_(std::max(1, row.borderWidth)) {
+    // The base's rectangle is the line's bounding box.
+    setGeometryQuietly(std::min(x1_, x2_), std::min(y1_, y2_), std::abs(x2_ - x1_),
+                       std::abs(y2_ - y1_));
+}
+
+void Line::paint(QPainter& painter) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(resolveColour(borderColor_, form().window().palette()), borderWidth_,
+                        Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(x1_ / kTwipsPerPixel, y1_ / kTwipsPerPixel),
+                     QPointF(x2_ / kTwipsPerPixel, y2_ / kTwipsPerPixel));
+    painter.restore();
+}
+
+// --- Image ---------------------------------------------------------------------------
+
+Image::Image(Form& form, const ControlLayout& row)
+    : WindowlessControl(form, row), resource_(fromUtf8(row.picture)), stretch_(row.stretch) {}
+
+void Image::paint(QPainter& painter) const {
+    const QRect rect = pixelRect();
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QSize device = (QSizeF(rect.size()) * ratio).toSize();
+    if (scaled_.isNull() || scaled_.size() != device) {
+        QImageReader reader(resource_);
+        // Decoding straight to the target size halves the work of the first frame.
+        if (stretch_) reader.setScaledSize(device);
+        QImage image = reader.read();
+        if (image.isNull()) raise(kInvalidPropertyValue, resource_);
+        if (stretch_ && image.size() != device)
+            image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_ = QPixmap::fromImage(std::move(image));
+        scaled_.setDevicePixelRatio(ratio);
+    }
+    if (stretch_)
+        painter.drawPixmap(rect, scaled_);
+    else
+        painter.drawPixmap(rect.topLeft(), scaled_, QRect(QPoint(), rect.size() * ratio));
+}
+
+// --- Widget controls -----------------------------------------------------------------
+
+WidgetControl::WidgetControl(Form& form, const ControlLayout& row, QWidget* widget)
+    : Control(form, row), widget_(widget) {
+    widget_->setObjectName(name());
+    widget_->setFont(makeFont(row.font));
+    widget_->setGeometry(pixelRect());
+    // Pointer moves over a widget never reach the controls drawn beneath it.
+    widget_->setAttribute(Qt::WA_NoMousePropagation);
+    QPalette palette = widget_->palette();
+    const QColor fore = resolveColour(row.foreColor.value_or(kButtonText), palette);
+    palette.setColor(QPalette::WindowText, fore);
+    palette.setColor(QPalette::ButtonText, fore);
+    palette.setColor(QPalette::Text, fore);
+    widget_->setPalette(palette);
+}
+
+void WidgetControl::changed(const QRect&) {
+    widget_->setGeometry(pixelRect());
+    widget_->setVisible(visible());
+}
+
+CheckBox::CheckBox(Form& form, const ControlLayout& row)
+    : WidgetControl(form, row, new QCheckBox(&form.window())),
+      box_(static_cast<QCheckBox*>(widget())) {
+    box_->setText(fromUtf8(row.caption));
+    box_->setAutoFillBackground(true);
+    QPalette palette = box_->palette();
+    palette.setColor(QPalette::Window, resolveColour(row.backColor.value_or(kButtonFace), palette));
+    box_->setPalette(palette);
+    QObject::connect(box_, &QCheckBox::clicked, box_, [this] {
+        dispatch(name(), "Click", [this] {
+            if (onClick) onClick();
+        });
+    });
+}
+
+std::int16_t CheckBox::value() const {
+    return box_->isChecked() ? 1 : 0;
+}
+
+const QString CheckBox::caption() const {
+    return box_->text();
+}
+
+ComboBox::ComboBox(Form& form, const ControlLayout& row)
+    : WidgetControl(form, row, new QComboBox(&form.window())),
+      combo_(static_cast<QComboBox*>(widget())) {
+    combo_->setEditable(true);
+    // What the user types is never added, and Enter does not pick a matching entry.
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    combo_->setDuplicatesEnabled(true);
+    combo_->setCompleter(nullptr);
+    combo_->setEditText(fromUtf8(row.caption));
+    QObject::connect(combo_, &QComboBox::activated, combo_, [this](int index) {
+        listIndex_ = std::int16_t(index);
+        dispatch(name(), "Click", [this] {
+            if (onClick) onClick();
+        });
+    });
+    QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, combo_,
+                     [this](const QString&) { listIndex_ = -1; });
+}
+
+void ComboBox::addItem(const QString& text) {
+    if (combo_->count() >= INT16_MAX) raise(kInvalidCall, name());
+    const QString field = combo_->currentText();
+    combo_->addItem(text);
+    // Appending selects nothing and leaves the field as it was.
+    if (listIndex_ == -1 && combo_->currentIndex() != -1) {
+        combo_->setCurrentIndex(-1);
+        combo_->setEditText(field);
+    }
+}
+
+std::int16_t ComboBox::listCount() const {
+    return std::int16_t(combo_->count());
+}
+
+QString ComboBox::list(int index) const {
+    return combo_->itemText(index);
+}
+
+void ComboBox::setListIndex(int index) {
+    if (index < -1 || index >= combo_->count()) raise(kInvalidPropertyValue, name());
+    listIndex_ = std::int16_t(index);
+    combo_->setCurrentIndex(index);
+    if (index >= 0) combo_->setEditText(combo_->itemText(index));
+}
+
+QString ComboBox::text() const {
+    return combo_->currentText();
+}
+
+}  // namespace frt

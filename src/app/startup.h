@@ -1,0 +1,33 @@
+// Start-up: the display check, the application, the start-up form and the event loop.
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+#include "appearance.h"
+#include "form.h"
+#include "runtime_error.h"
+
+namespace frt {
+
+// Runs as an X11 client (on Wayland through XWayland), since the pop-up's place on the
+// screen is absolute. Without a display it prints one line and gives false, where Qt
+// itself would abort.
+bool prepareDisplay();
+
+// Loads the start-up form, opens it and runs the event loop until the form is closed.
+template <class StartupForm>
+int runStartupForm() {
+    installFontSubstitutions();
+    auto form = std::make_unique<StartupForm>();
+    form->load();
+    if (terminating()) return exitStatus();
+    // Closing the start-up form ends the program, and every other form with it.
+    form->onClosed = [] { QCoreApplication::quit(); };
+    form->open();
+    const int status = QApplication::exec();
+    form.reset();
+    return terminating() ? exitStatus() : status;
+}
+
+}  // namespace frt

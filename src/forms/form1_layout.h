@@ -1,0 +1,9 @@
+#pragma once
+
+#include "layout.h"
+
+namespace forms {
+
+const frt::FormLayout& form1Layout();
+
+}  // namespace forms
