@@ -21,6 +21,16 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// A click anywhere on the box's rectangle toggles it, not only on the tick square and the
+// caption's text: where two boxes overlap, the strip belongs to the box on top.
+class WholeAreaCheckBox : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 }  // namespace
 
 // --- Control -------------------------------------------------------------------------
@@ -253,7 +263,7 @@ void WidgetControl::changed(const QRect&) {
 }
 
 CheckBox::CheckBox(Form& form, const ControlLayout& row)
-    : WidgetControl(form, row, new QCheckBox(&form.window())),
+    : WidgetControl(form, row, new WholeAreaCheckBox(&form.window())),
       box_(static_cast<QCheckBox*>(widget())) {
     box_->setText(fromUtf8(row.caption));
     box_->setAutoFillBackground(true);
