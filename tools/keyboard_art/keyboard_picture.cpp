@@ -376,10 +376,7 @@ void drawIndicatorPanel(QPainter& p, const Fonts& fonts) {
         const QString name = QString::fromUtf8(light.name.data(), qsizetype(light.name.size()));
         const double width = metrics.horizontalAdvance(name);
         if (width > box.width() || metrics.height() > box.height() + 0.5)
-            throw std::runtime_error(
-                "indicator legend does not fit its box: " + name.toStdString() + " " +
-                std::to_string(width) + "x" + std::to_string(metrics.height()) + " in " +
-                std::to_string(box.width()) + "x" + std::to_string(box.height()));
+            throw std::runtime_error("lamp legend wider than its box: " + name.toStdString());
         drawTextAt(p, fonts.lamp, kLatinInk, name,
                    {box.center().x() - width / 2,
                     box.center().y() + (metrics.ascent() - metrics.descent()) / 2});

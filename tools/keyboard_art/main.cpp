@@ -1,12 +1,15 @@
 // Draws the program's images into a folder: the keyboard picture, the window icon and
 // the icon's PNGs for the desktop's icon theme. Needs no display.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <cstdio>
 #include <exception>
 
+#include "ico_file.h"
 #include "keyboard_picture.h"
+#include "window_icon.h"
 
 namespace {
 
@@ -16,6 +19,14 @@ bool save(const QImage& image, const QString& path) {
     if (writer.write(image)) return true;
     std::fprintf(stderr, "keyboard-art: %s: %s\n", qPrintable(path),
                  qPrintable(writer.errorString()));
+    return false;
+}
+
+bool save(const QByteArray& bytes, const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) return true;
+    std::fprintf(stderr, "keyboard-art: %s: %s\n", qPrintable(path),
+                 qPrintable(file.errorString()));
     return false;
 }
 
@@ -30,7 +41,13 @@ int main(int argc, char** argv) {
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     try {
-        if (!save(keyboard_art::drawKeyboardPicture(), out.filePath("keyboard.png"))) return 1;
+        using namespace keyboard_art;
+        const IconImage icons[] = {drawWindowIcon(32), drawWindowIcon(16)};
+        const bool saved = save(drawKeyboardPicture(), out.filePath("keyboard.png")) &&
+                           save(encodeIco(icons), out.filePath("keyboard.ico")) &&
+                           save(toImage(icons[0]), out.filePath("icons/32/keyboard-chart.png")) &&
+                           save(toImage(icons[1]), out.filePath("icons/16/keyboard-chart.png"));
+        if (!saved) return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "keyboard-art: %s\n", e.what());
         return 1;
