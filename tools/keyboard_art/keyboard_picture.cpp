@@ -270,9 +270,9 @@ void drawLegends(QPainter& p, const Fonts& fonts, const Key& key, const QRectF& 
     const bool keypad =
         latin.size() == 2 && isSingleCharacter(latin[0]) && !isSingleCharacter(latin[1]);
     if (latin.size() == 1 && latin[0].isEmpty()) {
-        // A figure alone in the middle of the face.
-        const double s = std::min(area.width(), area.height()) * 0.42;
-        drawGlyph(p, key.glyph, QRectF(face.center() - QPointF(s / 2, s / 2), QSizeF(s, s)));
+        // A figure alone stands centred in the upper half, clear of the face's middle.
+        const double s = std::min(area.width(), area.height()) * 0.4;
+        drawGlyph(p, key.glyph, QRectF(face.center().x() - s / 2, area.top() + 2, s, s));
     } else if (keypad) {
         drawTextAt(p, fonts.letter, kLatinInk, latin[0], {area.left(), topBaseline});
         const double baseline = area.bottom() - small.descent();
