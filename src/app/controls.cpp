@@ -300,6 +300,10 @@ ComboBox::ComboBox(Form& form, const ControlLayout& row)
             if (onClick) onClick();
         });
     });
+    // Qt would pick the entry whose text the user typed once the field loses the focus or
+    // takes Enter; typing selects nothing, whatever it spells.
+    QObject::disconnect(combo_->lineEdit(), SIGNAL(editingFinished()), combo_,
+                        SLOT(_q_editingFinished()));
     QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, combo_,
                      [this](const QString&) { listIndex_ = -1; });
 }
