@@ -126,9 +126,9 @@ constexpr std::array kKeys{
 
 // Each lamp stands within 120 twips of the centre of the oval that marks it.
 constexpr std::array kLights{
-    IndicatorLight{"NumLock",    14385, 2090, 60, {14165, 2200, 440, 140}, "Num Lock", true},
-    IndicatorLight{"CapsLock",   14910, 2090, 60, {14690, 2200, 440, 140}, "Caps Lock", false},
-    IndicatorLight{"ScrollLock", 15520, 2090, 60, {15280, 2200, 480, 140}, "Scroll Lock", false},
+    IndicatorLight{"NumLock",    14385, 2090, 60, {14150, 2195, 470, 150}, "Num Lock", true},
+    IndicatorLight{"CapsLock",   14910, 2090, 60, {14675, 2195, 470, 150}, "Caps Lock", false},
+    IndicatorLight{"ScrollLock", 15520, 2090, 60, {15260, 2195, 520, 150}, "Scroll Lock", false},
 };
 // clang-format on
 

@@ -54,7 +54,7 @@ struct Fonts {
     QFont letter = liberationFont("Liberation Sans", 16);
     QFont name = liberationFont("Liberation Sans Narrow", 11);
     QFont small = liberationFont("Liberation Sans Narrow", 9);
-    QFont lamp = liberationFont("Liberation Sans Narrow", 9);
+    QFont lamp = liberationFont("Liberation Sans Narrow", 10);
 };
 
 // Three box passes come close enough to a Gaussian for soft shadows.
