@@ -171,7 +171,8 @@ void Form::applyTwipsGeometry() {
     // Only a borderless form is placed by its own properties; a framed one leaves that
     // to the window system.
     if (layout_.borderStyle != 0) return;
-    const QRect target = toPixelRect(left_, top_, width_, height_);
+    // Each value rounds on its own, so a window keeps its size wherever it is placed.
+    const QRect target(toPixels(left_), toPixels(top_), toPixels(width_), toPixels(height_));
     if (window_->geometry() != target) window_->setGeometry(target);
 }
 
