@@ -7,11 +7,12 @@
 namespace frt {
 
 bool prepareDisplay() {
+    // Offscreen (the tests) needs no display. Any other choice, such as a Wayland
+    // desktop's QT_QPA_PLATFORM=wayland, gives way to X11: without its plugin Qt would
+    // abort, and with it the pop-up could not be placed.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    else if (!platform.startsWith("xcb"))
-        return true;  // offscreen and other platforms need no display
+    if (platform.startsWith("offscreen")) return true;
+    if (!platform.startsWith("xcb")) qputenv("QT_QPA_PLATFORM", "xcb");
 
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) {
