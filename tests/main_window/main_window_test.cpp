@@ -90,10 +90,10 @@ int lineCount(const std::string& text, const std::string& prefix) {
 // maximised and has stopped drawing.
 class MainWindow : public ::testing::Test {
   protected:
-    void launch(const std::string& program = KC_APP) {
+    void launch(const std::string& program = KC_APP, const Env& env = {}) {
         // Away from the picture, so that a window opening under the pointer sees no key.
         ASSERT_TRUE(warp(QPoint(1279, 1023)));
-        app = &session.launch(program);
+        app = &session.launch(program, {}, env);
         window = session.waitForWindow(kTitle, app->pid()).value();
         ASSERT_TRUE(Session::waitFor(
             [&] {
@@ -223,6 +223,14 @@ TEST_F(MainWindow, TheFocusStartsOnCheck1AndGoesRoundTheBoxesAndTheList) {
     EXPECT_NE(frameShown(), shownBefore) << "Check1 kept the focus";
 }
 
+TEST_F(MainWindow, ADesktopThatAsksForWaylandStillGetsTheX11Window) {
+    launch(KC_APP, {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-97531"}});
+    EXPECT_TRUE(app->running());
+    ASSERT_TRUE(session.closeWindow(window));
+    const auto status = app->waitForExit(std::chrono::seconds(20)).value();
+    EXPECT_TRUE(status.normal() && status.code == 0) << status.describe();
+}
+
 TEST_F(MainWindow, RestoredItShowsTheTopLeftCornerAndNothingMoves) {
     launch();
     const QRect corner(0, 0, 312, 213);
@@ -329,10 +337,12 @@ TEST(NoDisplay, TheProgramSaysSoInOneLineAndExitsWithoutASignal) {
     const std::pair<const char*, Env> cases[] = {
         {"DISPLAY unset", {{"DISPLAY", std::nullopt}}},
         {"DISPLAY names no server", {{"DISPLAY", ":97531"}}},
+        {"Wayland asked for, no X server",
+         {{"DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", "wayland"}}},
     };
     for (auto [what, env] : cases) {
         SCOPED_TRACE(what);
-        env["QT_QPA_PLATFORM"] = std::nullopt;
+        env.try_emplace("QT_QPA_PLATFORM", std::nullopt);
         env["WAYLAND_DISPLAY"] = std::nullopt;
         const auto run = runCommand({KC_APP}, env, std::chrono::seconds(20)).value();
         EXPECT_TRUE(run.status.normal()) << run.status.describe();
