@@ -216,21 +216,38 @@ void Line::paint(QPainter& painter) const {
 
 // --- Image ---------------------------------------------------------------------------
 
+namespace {
+
+// The picture at `size`, or at its own size if `size` is empty; null if it cannot be read.
+QImage decodePicture(const QString& resource, QSize size) {
+    QImageReader reader(resource);
+    if (!size.isEmpty()) reader.setScaledSize(size);
+    QImage image = reader.read();
+    if (!image.isNull() && !size.isEmpty() && image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+}  // namespace
+
 Image::Image(Form& form, const ControlLayout& row)
-    : WindowlessControl(form, row), resource_(fromUtf8(row.picture)), stretch_(row.stretch) {}
+    : WindowlessControl(form, row), resource_(fromUtf8(row.picture)), stretch_(row.stretch) {
+    if (!resource_.isEmpty())
+        decoding_ = std::async(std::launch::async, decodePicture, resource_,
+                               stretch_ ? pixelRect().size() : QSize());
+}
 
 void Image::paint(QPainter& painter) const {
     const QRect rect = pixelRect();
     const qreal ratio = painter.device()->devicePixelRatioF();
     const QSize device = (QSizeF(rect.size()) * ratio).toSize();
     if (scaled_.isNull() || scaled_.size() != device) {
-        QImageReader reader(resource_);
-        // Decoding straight to the target size halves the work of the first frame.
-        if (stretch_) reader.setScaledSize(device);
-        QImage image = reader.read();
+        QImage image;
+        if (decoding_.valid()) image = decoding_.get();
+        // Decoded for another size than the screen wants (a scaled display): again.
+        if (image.isNull() || (stretch_ && image.size() != device))
+            image = decodePicture(resource_, stretch_ ? device : QSize());
         if (image.isNull()) raise(kInvalidPropertyValue, resource_);
-        if (stretch_ && image.size() != device)
-            image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaled_ = QPixmap::fromImage(std::move(image));
         scaled_.setDevicePixelRatio(ratio);
     }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <future>
 
 #include "layout.h"
 
@@ -146,7 +147,10 @@ class Image : public WindowlessControl {
   private:
     QString resource_;
     bool stretch_;
-    mutable QPixmap scaled_;  // decoded and scaled on first paint, kept for every later one
+    // Decoding the picture is the largest part of the first frame, so it starts when the
+    // control is created, on a thread of its own, while the rest of the window is built.
+    mutable std::future<QImage> decoding_;
+    mutable QPixmap scaled_;  // decoded and scaled once, kept for every later paint
 };
 
 // A control that is a real widget, child of its form's window.

@@ -82,10 +82,13 @@ Form::Form(const FormLayout& layout)
         if (layout.startUpPosition != 3) window_->move(toPixels(layout.left), toPixels(layout.top));
     }
 
-    controls_.reserve(layout.controls.size());
-    for (const ControlLayout& row : layout.controls) {
-        controls_.push_back(makeControl(*this, row));
-        Control* control = controls_.back().get();
+    // Built from the bottom up, so that the picture, which lies lowest, starts decoding
+    // first and its decoding overlaps building everything above it.
+    controls_.resize(layout.controls.size());
+    for (std::size_t i = layout.controls.size(); i-- > 0;)
+        controls_[i] = makeControl(*this, layout.controls[i]);
+    for (const auto& owned : controls_) {
+        Control* control = owned.get();
         if (auto* windowless = dynamic_cast<WindowlessControl*>(control))
             windowless_.push_back(windowless);
         if (auto* label = dynamic_cast<Label*>(control))
