@@ -609,10 +609,23 @@ Expected<std::string> Session::tool(const std::vector<std::string>& argv, Millis
 
 // ---------------------------------------------------------------- windows
 
+namespace {
+
+// xdotool walks the window tree and gives up with BadWindow when a window vanishes
+// under it, as windows of a program that is closing do: walk it again.
+Expected<CommandResult> runWindowSearch(const std::vector<std::string>& argv, const Env& env) {
+    for (int attempt = 0;; ++attempt) {
+        auto r = runCommand(argv, env);
+        if (!r || attempt == 4 || r->err.find("BadWindow") == std::string::npos) return r;
+    }
+}
+
+}  // namespace
+
 Expected<std::vector<WindowId>> Session::windowsOfPid(pid_t pid) const {
     std::vector<std::string> argv{"xdotool", "search", "--onlyvisible", "--pid",
                                   std::to_string(pid)};
-    auto r = runCommand(argv, env_);
+    auto r = runWindowSearch(argv, env_);
     if (!r) return fail(r.error());
     // Exit code 1 with no output is xdotool's "nothing found".
     if (r->status.normal() &&
@@ -625,7 +638,7 @@ Expected<std::vector<WindowId>> Session::windowsByName(const std::string& title,
     std::vector<std::string> argv{"xdotool", "search", "--all", "--onlyvisible"};
     if (pid > 0) argv.insert(argv.end(), {"--pid", std::to_string(pid)});
     argv.insert(argv.end(), {"--name", "^" + regexEscape(title) + "$"});
-    auto r = runCommand(argv, env_);
+    auto r = runWindowSearch(argv, env_);
     if (!r) return fail(r.error());
     if (!r->status.normal() || (r->status.code != 0 && !trim(r->err).empty()) || r->status.code > 1)
         return fail("`" + quoteArgs(argv) + "` failed (" + r->status.describe() +
