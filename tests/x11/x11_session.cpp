@@ -832,6 +832,9 @@ Status Session::activate(WindowId w) const {
 // ---------------------------------------------------------------- input
 
 Status Session::mouseMove(int x, int y) const {
+    // --sync waits for the pointer to move, which it never does when it is there already.
+    auto at = pointerPosition();
+    if (at && *at == QPoint(x, y)) return {};
     auto out = tool({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)});
     if (!out) return fail(out.error());
     return {};
