@@ -319,8 +319,7 @@ ComboBox::ComboBox(Form& form, const ControlLayout& row)
     });
     // Qt would pick the entry whose text the user typed once the field loses the focus or
     // takes Enter; typing selects nothing, whatever it spells.
-    QObject::disconnect(combo_->lineEdit(), SIGNAL(editingFinished()), combo_,
-                        SLOT(_q_editingFinished()));
+    QObject::disconnect(combo_->lineEdit(), &QLineEdit::editingFinished, combo_, nullptr);
     QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, combo_,
                      [this](const QString&) { listIndex_ = -1; });
 }
