@@ -112,6 +112,14 @@ class MainWindow : public ::testing::Test {
         ASSERT_TRUE(session.settle(client));
     }
     QImage shot() { return session.screenshot(client).value(); }
+    // The program's mapped windows. xdotool fails with BadWindow when a window goes away
+    // during its search, so a failed search is tried again.
+    std::vector<WindowId> windows() {
+        Expected<std::vector<WindowId>> found = fail("not searched");
+        Session::waitFor([&] { return bool(found = session.windowsOfPid(app->pid())); },
+                         "a search of the program's windows", std::chrono::seconds(3));
+        return found.value();
+    }
     Status moveTo(QPoint p) { return warp(client.topLeft() + p); }
     // A move to where the pointer already is would never end (xdotool waits for motion).
     Status warp(QPoint screen) {
@@ -136,8 +144,7 @@ TEST_F(MainWindow, OpensMaximisedWithItsTitleIconAndNothingElse) {
     const auto icons = session.iconSizes(window).value();
     EXPECT_TRUE(std::count(icons.begin(), icons.end(), QSize(32, 32)) == 1) << icons.size();
     EXPECT_TRUE(std::count(icons.begin(), icons.end(), QSize(16, 16)) == 1) << icons.size();
-    EXPECT_EQ(session.windowsOfPid(app->pid()).value(), std::vector<WindowId>{window})
-        << "no pop-up and no other window";
+    EXPECT_EQ(windows(), std::vector<WindowId>{window}) << "no pop-up and no other window";
     EXPECT_EQ(client.size(), QSize(1280, 1024 - client.y())) << "fills the screen below its title";
 }
 
@@ -262,7 +269,8 @@ TEST_F(MainWindow, ClosingTheWindowEndsTheProgramWhateverThePopUpDoes) {
     const auto popUpShows = [this](bool shown) {
         return Session::waitFor(
             [=, this] {
-                return session.windowsOfPid(app->pid()).value().size() == (shown ? 2u : 1u);
+                auto found = session.windowsOfPid(app->pid());
+                return found && found->size() == (shown ? 2u : 1u);
             },
             shown ? "the pop-up" : "the pop-up to hide");
     };
@@ -321,7 +329,7 @@ TEST_F(MainWindow, AFailingControlCallIsReportedInADialogAndEndsTheProgram) {
     // While it waits, no handler runs: pointing at a key opens no pop-up.
     ASSERT_TRUE(moveTo(kEscKey));
     ASSERT_TRUE(session.settle());
-    EXPECT_EQ(session.windowsOfPid(app->pid()).value().size(), 2u);
+    EXPECT_EQ(windows().size(), 2u);
 
     ASSERT_TRUE(session.activate(dialog));
     ASSERT_TRUE(session.key("Return"));
