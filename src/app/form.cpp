@@ -21,7 +21,12 @@ class Form::Window : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        form_.paintClientArea(painter, event->rect());
+        // An error must not leave through Qt's event loop; it ends the program as any other.
+        try {
+            form_.paintClientArea(painter, event->rect());
+        } catch (const RuntimeError& error) {
+            if (!terminating()) report(error, form_.name(), "Paint");
+        }
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         form_.routeMouseMove(event->position().toPoint(), event->buttons(), event->modifiers());

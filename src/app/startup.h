@@ -19,7 +19,13 @@ bool prepareDisplay();
 template <class StartupForm>
 int runStartupForm() {
     installFontSubstitutions();
-    auto form = std::make_unique<StartupForm>();
+    std::unique_ptr<StartupForm> form;
+    try {
+        form = std::make_unique<StartupForm>();
+    } catch (const RuntimeError& error) {
+        report(error, QStringLiteral("Form"), "Initialize");
+        return exitStatus();
+    }
     form->load();
     if (terminating()) return exitStatus();
     // Closing the start-up form ends the program, and every other form with it.

@@ -121,3 +121,26 @@ TEST(StartUpError, AFailingLoadEndsWithStatusOneBeforeTheWindowShows) {
 }
 
 }  // namespace
+
+// A picture that cannot be read fails while the window paints, outside every handler:
+// the run time still reports it and ends the loop instead of letting it escape.
+TEST(ErrorPathOutsideHandlers, APictureThatCannotBeReadIsReportedNotThrownThroughQt) {
+    kctest::clearErrors();
+    // clang-format off
+    static constexpr ControlLayout kPicture[] = {
+        {.name = "Picture", .kind = Kind::Image, .width = 600, .height = 600, .stretch = true, .picture = ":/no-such-picture.png"},
+    };
+    // clang-format on
+    static constexpr frt::FormLayout kForm{
+        .name = "Broken", .clientWidth = 900, .clientHeight = 900, .controls = kPicture};
+    frt::Form form{kForm};
+    form.open();
+    ::testing::internal::CaptureStderr();
+    (void)form.window().grab();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(kctest::reportedErrors().size(), 1);
+    EXPECT_TRUE(kctest::reportedErrors().front().contains("Broken_Paint"))
+        << kctest::reportedErrors().front().toStdString();
+    EXPECT_TRUE(frt::terminating());
+    kctest::clearErrors();
+}
