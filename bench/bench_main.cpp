@@ -75,8 +75,10 @@ class PaintCounter : public QObject {
     long count = 0;
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++count;
+    // Paint events of widgets, the windows and their children; the platform's own paint
+    // requests to the underlying QWindow are not the program's repaints.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) ++count;
         return false;
     }
 };
