@@ -33,8 +33,6 @@ class ChartSession {
     void moveTo(QPoint client) const {
         const QRect area = clientArea();
         const QPoint target = area.topLeft() + client;
-        // A synced move to where the pointer already is would wait for ever.
-        if (session_.pointerPosition().value() == target) return;
         session_.mouseMove(target.x(), target.y()).value();
     }
     void clickAt(QPoint client) const {

@@ -112,20 +112,10 @@ class MainWindow : public ::testing::Test {
         ASSERT_TRUE(session.settle(client));
     }
     QImage shot() { return session.screenshot(client).value(); }
-    // The program's mapped windows. xdotool fails with BadWindow when a window goes away
-    // during its search, so a failed search is tried again.
-    std::vector<WindowId> windows() {
-        Expected<std::vector<WindowId>> found = fail("not searched");
-        Session::waitFor([&] { return bool(found = session.windowsOfPid(app->pid())); },
-                         "a search of the program's windows", std::chrono::seconds(3));
-        return found.value();
-    }
+    // The program's mapped windows.
+    std::vector<WindowId> windows() { return session.windowsOfPid(app->pid()).value(); }
     Status moveTo(QPoint p) { return warp(client.topLeft() + p); }
-    // A move to where the pointer already is would never end (xdotool waits for motion).
-    Status warp(QPoint screen) {
-        if (auto at = session.pointerPosition(); at && *at == screen) return {};
-        return session.mouseMove(screen.x(), screen.y());
-    }
+    Status warp(QPoint screen) { return session.mouseMove(screen.x(), screen.y()); }
     bool frameShown() { return pixelsNear(shot(), kFunctionKeyFrame, QColor(128, 0, 128)) > 300; }
     Status press(const std::string& keys) {
         if (auto done = session.key(keys); !done) return done;
