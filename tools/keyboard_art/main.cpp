@@ -33,7 +33,13 @@ bool save(const QByteArray& bytes, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The same pixels wherever it runs: its own font configuration, and no display whose
+    // font settings (Xft resources) or FreeType properties could shade a glyph otherwise.
+    qputenv("FONTCONFIG_FILE", KC_GENERATOR_FONTS_CONF);
+    qunsetenv("FONTCONFIG_PATH");
+    qunsetenv("FONTCONFIG_SYSROOT");
+    qunsetenv("FREETYPE_PROPERTIES");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: keyboard-art OUTPUT-FOLDER\n");
