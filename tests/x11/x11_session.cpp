@@ -33,7 +33,7 @@ const std::map<std::string, std::string>& packageOf() {
     static const std::map<std::string, std::string> m = {
         {"Xvfb", "xvfb"},          {"openbox", "openbox"},         {"xdotool", "xdotool"},
         {"wmctrl", "wmctrl"},      {"xwininfo", "x11-utils"},      {"xprop", "x11-utils"},
-        {"import", "imagemagick"}, {"setxkbmap", "x11-xkb-utils"},
+        {"import", "imagemagick"}, {"setxkbmap", "x11-xkb-utils"}, {"dbus-daemon", "dbus-daemon"},
     };
     return m;
 }
@@ -447,8 +447,10 @@ void Session::stop() {
         launched_.pop_back();
     }
     if (wm_) wm_->terminate();
+    if (bus_) bus_->terminate();
     if (xvfb_) xvfb_->terminate();
     wm_.reset();
+    bus_.reset();
     xvfb_.reset();
     if (!dir_.empty()) {
         std::error_code ec;
@@ -475,6 +477,38 @@ std::unique_ptr<Process> Session::spawn(const std::string& path,
     close(out), close(err), close(in);
     if (p->pid_ < 0) throw Error(error);
     return p;
+}
+
+// Starts a server that writes one line on fd 3 once it is ready, and returns that line.
+std::string Session::spawnAndReadLine(std::unique_ptr<Process>& server, const std::string& path,
+                                      const std::vector<std::string>& args,
+                                      const std::string& what) {
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) throw Error(std::string("pipe: ") + strerror(errno));
+    try {
+        server = spawn(path, args, env_, path, ready[1]);
+    } catch (...) {
+        close(ready[0]), close(ready[1]);
+        throw;
+    }
+    close(ready[1]);
+    std::string line;
+    const auto deadline = Clock::now() + 20s;
+    while (line.find('\n') == std::string::npos && Clock::now() < deadline) {
+        pollfd p{ready[0], POLLIN, 0};
+        if (poll(&p, 1, 100) > 0) {
+            char c[256];
+            ssize_t n = read(ready[0], c, sizeof c);
+            if (n <= 0) break;  // the server exited
+            line.append(c, static_cast<size_t>(n));
+        }
+    }
+    close(ready[0]);
+    line = trim(line.substr(0, line.find('\n')));
+    if (line.empty())
+        throw Error(path + " did not report " + what + " within 20 s; its log:\n" +
+                    tail(server->stderrText()));
+    return line;
 }
 
 void Session::start() {
@@ -532,39 +566,34 @@ void Session::start() {
         if (strncmp(*e, "LC_", 3) == 0) env_[std::string(*e, strcspn(*e, "="))] = std::nullopt;
 
     // -displayfd: Xvfb picks a free display and writes its number, so sessions run in parallel.
-    int dfd[2];
-    if (pipe2(dfd, O_CLOEXEC) != 0) throw Error(std::string("pipe: ") + strerror(errno));
     const std::string screen = std::to_string(options_.width) + "x" +
                                std::to_string(options_.height) + "x" +
                                std::to_string(options_.depth);
-    try {
-        xvfb_ = spawn("Xvfb",
-                      {"-displayfd", "3", "-screen", "0", screen, "-dpi",
-                       std::to_string(options_.dpi), "-nolisten", "tcp", "-noreset"},
-                      env_, "Xvfb", dfd[1]);
-    } catch (...) {
-        close(dfd[0]), close(dfd[1]);
-        throw;
-    }
-    close(dfd[1]);
-    std::string number;
-    const auto deadline = Clock::now() + 20s;
-    while (number.find('\n') == std::string::npos && Clock::now() < deadline) {
-        pollfd p{dfd[0], POLLIN, 0};
-        if (poll(&p, 1, 100) > 0) {
-            char c[16];
-            ssize_t n = read(dfd[0], c, sizeof c);
-            if (n <= 0) break;  // Xvfb exited
-            number.append(c, static_cast<size_t>(n));
-        }
-    }
-    close(dfd[0]);
-    if (trim(number).empty())
-        throw Error("Xvfb did not report a display within 20 s; its log:\n" +
-                    tail(xvfb_->stderrText()));
-    display_ = ":" + trim(number);
+    const std::string number =
+        spawnAndReadLine(xvfb_, "Xvfb",
+                         {"-displayfd", "3", "-screen", "0", screen, "-dpi",
+                          std::to_string(options_.dpi), "-nolisten", "tcp", "-noreset"},
+                         "a display");
+    display_ = ":" + number;
     env_["DISPLAY"] = display_;
 
+    // A session bus of its own, as every desktop session has: without one, libdbus would
+    // autolaunch a bus by forking the program that first asks for it (Qt's accessibility
+    // bridge does), and a forked multi-threaded program can hang before it execs.
+    const std::string bus = "unix:path=" + (dir_ / "runtime" / "bus").string();
+    env_["DBUS_SESSION_BUS_ADDRESS"] = spawnAndReadLine(
+        bus_, "dbus-daemon",
+        {"--session", "--nofork", "--nopidfile", "--address=" + bus, "--print-address=3"},
+        "its address");
+
+    if (options_.windowManager) startWindowManager();
+
+    // Cyrillic in the keymap (group 2): xdotool type then needs no keycode remapping per
+    // character, which Qt reads back racily and then loses letters.
+    if (auto r = tool({"setxkbmap", "-layout", "us,ru"}); !r) throw Error(r.error());
+}
+
+void Session::startWindowManager() {
     // The check window appears before openbox handles events: a window mapped in between can
     // stay unmapped for good. Its --startup command runs once the event loop is about to start.
     const fs::path ready = dir_ / "openbox-ready";
@@ -582,10 +611,6 @@ void Session::start() {
         throw Error("openbox exited (" + wm_->waitForExit(0ms)->describe() + "); its log:\n" +
                     tail(wm_->stderrText()));
     if (!wmReady) throw Error(wmReady.error() + "; its log:\n" + tail(wm_->stderrText()));
-
-    // Cyrillic in the keymap (group 2): xdotool type then needs no keycode remapping per
-    // character, which Qt reads back racily and then loses letters.
-    if (auto r = tool({"setxkbmap", "-layout", "us,ru"}); !r) throw Error(r.error());
 }
 
 Process& Session::launch(const std::string& path, const std::vector<std::string>& args,

@@ -19,9 +19,10 @@
 // exit status and stderr) or call .value(), which throws x11test::Error with that text; GoogleTest
 // reports the exception as a failure of the test. Every helper command runs with a timeout.
 //
-// A Session needs nothing from the calling environment: DISPLAY, if set, is ignored, no D-Bus is
-// used, and HOME/XDG dirs are private to a temp folder removed by the destructor. The destructor
-// kills the process groups of all launched programs, openbox and Xvfb. If the current test has
+// A Session needs nothing from the calling environment: DISPLAY and the caller's session bus, if
+// set, are ignored; the session has a D-Bus session bus of its own, as a desktop session does, and
+// HOME/XDG dirs are private to a temp folder removed by the destructor. The destructor kills the
+// process groups of all launched programs, openbox, the bus and Xvfb. If the current test has
 // failed, it first saves a screenshot and prints the stderr of openbox and the launched programs.
 //
 // Settling: settle() polls screenshots of a region every 60 ms until three in a row are equal
@@ -190,7 +191,8 @@ struct WmClass {
 
 struct SessionOptions {
     int width = 1280, height = 1024, depth = 24;
-    int dpi = 96;  // fixed, so point sizes turn into the same pixels on every machine
+    int dpi = 96;               // fixed, so point sizes turn into the same pixels on every machine
+    bool windowManager = true;  // false: a bare X server, as a kiosk started with xinit has
 };
 
 class Session {
@@ -205,11 +207,12 @@ class Session {
     const std::string& display() const { return display_; }  // ":N"
     pid_t xvfbPid() const { return xvfb_ ? xvfb_->pid() : -1; }
     pid_t windowManagerPid() const { return wm_ ? wm_->pid() : -1; }
+    pid_t busPid() const { return bus_ ? bus_->pid() : -1; }
     const std::filesystem::path& folder() const { return dir_; }
     QSize screenSize() const { return QSize(options_.width, options_.height); }
     // The environment given to launched programs (before extraEnv): DISPLAY,
     // QT_QPA_PLATFORM=xcb, QT_ACCESSIBILITY=0, LANG=C.UTF-8, private HOME and XDG dirs,
-    // DBUS_SESSION_BUS_ADDRESS unset.
+    // DBUS_SESSION_BUS_ADDRESS of the session's own bus.
     const Env& environment() const { return env_; }
 
     Process& launch(const std::string& path, const std::vector<std::string>& args = {},
@@ -266,16 +269,19 @@ class Session {
 
   private:
     void start();
+    void startWindowManager();
     void stop();
     void reportForFailure() const;
     std::unique_ptr<Process> spawn(const std::string& path, const std::vector<std::string>& args,
                                    const Env& env, const std::string& label, int keepFd = -1);
+    std::string spawnAndReadLine(std::unique_ptr<Process>& server, const std::string& path,
+                                 const std::vector<std::string>& args, const std::string& what);
 
     SessionOptions options_;
     std::filesystem::path dir_;
     std::string display_;
     Env env_;
-    std::unique_ptr<Process> xvfb_, wm_;
+    std::unique_ptr<Process> xvfb_, bus_, wm_;
     std::deque<std::unique_ptr<Process>> launched_;
     int launchCount_ = 0;
 };

@@ -55,7 +55,7 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
 TEST(X11Session, StartsIgnoringCallersDisplayAndLeavesNothingBehind) {
     ScopedEnv display("DISPLAY", ":4321");
     ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
-    pid_t xvfb = 0, wm = 0, probe = 0;
+    pid_t xvfb = 0, wm = 0, busDaemon = 0, probe = 0;
     std::string displayName;
     fs::path folder;
     {
@@ -64,6 +64,7 @@ TEST(X11Session, StartsIgnoringCallersDisplayAndLeavesNothingBehind) {
         folder = s.folder();
         xvfb = s.xvfbPid();
         wm = s.windowManagerPid();
+        busDaemon = s.busPid();
         ASSERT_NE(displayName, ":4321");
 
         Process& env = s.launch("env");
@@ -75,7 +76,16 @@ TEST(X11Session, StartsIgnoringCallersDisplayAndLeavesNothingBehind) {
         EXPECT_NE(vars.find("\nXDG_RUNTIME_DIR=" + (folder / "runtime").string() + "\n"),
                   std::string::npos)
             << vars;
-        EXPECT_EQ(vars.find("DBUS_SESSION_BUS_ADDRESS"), std::string::npos) << vars;
+        // Its own session bus, which answers.
+        const std::string ownBus =
+            "\nDBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder / "runtime" / "bus").string();
+        EXPECT_NE(vars.find(ownBus), std::string::npos) << vars;
+        Process& ask =
+            s.launch("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                   "/org/freedesktop/DBus", "org.freedesktop.DBus.GetId"});
+        const auto asked = ask.waitForExit();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->code, 0) << ask.stderrText();
 
         // Left running on purpose: the destructor must end it.
         Process& p = s.launch(KC_PROBE_WINDOW);
@@ -84,6 +94,7 @@ TEST(X11Session, StartsIgnoringCallersDisplayAndLeavesNothingBehind) {
     }
     EXPECT_TRUE(processGone(xvfb, "Xvfb"));
     EXPECT_TRUE(processGone(wm, "openbox"));
+    EXPECT_TRUE(processGone(busDaemon, "dbus-daemon"));
     EXPECT_TRUE(processGone(probe, "kc_probe_window"));
     EXPECT_FALSE(fs::exists(folder));
     // Another session may already own the display number again; then the lock names its server.
@@ -104,8 +115,8 @@ TEST(X11Session, MissingToolsNameTheirPackages) {
         ADD_FAILURE() << "a session started without Xvfb";
     } catch (const Error& e) {
         const std::string msg = e.what();
-        for (const char* pkg :
-             {"xvfb", "openbox", "xdotool", "wmctrl", "x11-utils", "imagemagick", "x11-xkb-utils"})
+        for (const char* pkg : {"xvfb", "openbox", "xdotool", "wmctrl", "x11-utils", "imagemagick",
+                                "x11-xkb-utils", "dbus-daemon"})
             EXPECT_NE(msg.find(std::string("Debian package ") + pkg), std::string::npos) << msg;
     }
     fs::remove(empty);
