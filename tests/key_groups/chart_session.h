@@ -2,9 +2,12 @@
 // and the pointer and screenshots given in client-area pixels.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +15,19 @@
 #include "x11_session.h"
 
 namespace charttest {
+
+// Whether a screenshot of the client area shows the chart's first frame. It is drawn in one
+// go, the picture decoded before it: once the title shows in its dark red, everything does.
+inline bool firstFrameShown(const QImage& client) {
+    const QRect title(128, 24, 609, 57);  // Label2
+    int red = 0;
+    for (int y = title.top(); y <= title.bottom() && y < client.height(); ++y)
+        for (int x = title.left(); x <= title.right() && x < client.width(); ++x) {
+            const QColor c = client.pixelColor(x, y);
+            red += std::abs(c.red() - 192) + c.green() + c.blue() <= 40;
+        }
+    return red > 500;
+}
 
 class ChartSession {
   public:
@@ -22,6 +38,7 @@ class ChartSession {
             .waitFor([&] { return clientArea().width() == session_.screenSize().width(); },
                      "the maximised main window")
             .value();
+        shotWhen(firstFrameShown);
         session_.settle().value();
     }
 
@@ -46,6 +63,15 @@ class ChartSession {
         const QRect wanted = part ? part->translated(area.topLeft()) : area;
         session_.settle(wanted).value();
         return session_.screenshot(wanted).value().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The client area, or a part of it, once it shows what the test waits for, or as it is
+    // when the wait gives up.
+    QImage shotWhen(const std::function<bool(const QImage&)>& seen,
+                    std::optional<QRect> part = std::nullopt) const {
+        const QRect area = clientArea();
+        const QRect wanted = part ? part->translated(area.topLeft()) : area;
+        return session_.screenshotWhen(seen, wanted).value();
     }
 
     // The pop-up-like windows of the program (the hint, a dropped-down list) now mapped.

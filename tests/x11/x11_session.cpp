@@ -948,6 +948,16 @@ Status Session::settle(std::optional<QRect> region, Millis timeout) const {
     }
 }
 
+Expected<QImage> Session::screenshotWhen(const std::function<bool(const QImage&)>& seen,
+                                         std::optional<QRect> region, Millis timeout) const {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        auto shot = screenshot(region);
+        if (!shot || seen(*shot) || Clock::now() >= deadline) return shot;
+        std::this_thread::sleep_for(30ms);
+    }
+}
+
 // ---------------------------------------------------------------- screenshots
 
 Expected<QImage> Session::screenshot(std::optional<QRect> region) const {

@@ -25,10 +25,13 @@
 // process groups of all launched programs, openbox, the bus and Xvfb. If the current test has
 // failed, it first saves a screenshot and prints the stderr of openbox and the launched programs.
 //
-// Settling: settle() polls screenshots of a region every 60 ms until three in a row are equal
-// (the screen unchanged for at least 120 ms) or the timeout passes. It cannot see work that
-// does not change pixels; for that, wait for the program's own output (Process::waitForOutput)
-// or for a window property (waitFor).
+// Waiting: where an action must change what the screen shows, wait for that change itself, with
+// screenshotWhen() or waitFor(); a loaded machine may let the program answer late. settle() polls
+// screenshots of a region every 60 ms until three in a row are equal (the screen unchanged for at
+// least 120 ms): it is only for checking that something does not change, and for a stable picture
+// once a change has been seen. It never settles over a blinking text cursor. It cannot see work
+// that does not change pixels; for that, wait for the program's own output
+// (Process::waitForOutput) or for a window property (waitFor).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -258,6 +261,12 @@ class Session {
     static Status waitFor(const std::function<bool()>& pred, const std::string& what,
                           Millis timeout = 10s);
     Status settle(std::optional<QRect> region = std::nullopt, Millis timeout = 5s) const;
+    // Screenshots of the region until one shows what the test waits for: that one, or the last
+    // one taken when the timeout has passed, for the test's own checks to say what is wrong.
+    // Waits for the program's answer itself, however late a busy machine lets it come.
+    Expected<QImage> screenshotWhen(const std::function<bool(const QImage&)>& seen,
+                                    std::optional<QRect> region = std::nullopt,
+                                    Millis timeout = 10s) const;
 
     // --- screenshots
     Expected<QImage> screenshot(std::optional<QRect> region = std::nullopt) const;
