@@ -1,9 +1,12 @@
 #include "controls.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
@@ -29,6 +32,50 @@ class WholeAreaCheckBox : public QCheckBox {
 
   protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+// In the dropped-down list Qt's arrow keys only move the highlight; here each move is a
+// choice, as it is with the list closed. The mouse over the list still only highlights.
+class ListArrowKeys : public QObject {
+  public:
+    ListArrowKeys(QAbstractItemView& view, std::function<void(int row)> chosen)
+        : QObject(&view), view_(view), chosen_(std::move(chosen)) {
+        view.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &view_ || event->type() != QEvent::KeyPress || delivering_) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Alt+Up and Alt+Down close the list; they move nothing.
+        if (!movesSelection(key->key()) || (key->modifiers() & Qt::AltModifier)) return false;
+        const int before = view_.currentIndex().row();
+        delivering_ = true;
+        QCoreApplication::sendEvent(&view_, event);
+        delivering_ = false;
+        const int after = view_.currentIndex().row();
+        if (after != before && after >= 0) chosen_(after);
+        return true;
+    }
+
+  private:
+    static bool movesSelection(int key) {
+        switch (key) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    QAbstractItemView& view_;
+    std::function<void(int row)> chosen_;
+    bool delivering_ = false;
 };
 
 }  // namespace
@@ -311,17 +358,23 @@ ComboBox::ComboBox(Form& form, const ControlLayout& row)
     combo_->setDuplicatesEnabled(true);
     combo_->setCompleter(nullptr);
     combo_->setEditText(fromUtf8(row.caption));
-    QObject::connect(combo_, &QComboBox::activated, combo_, [this](int index) {
-        listIndex_ = std::int16_t(index);
-        dispatch(name(), "Click", [this] {
-            if (onClick) onClick();
-        });
+    QObject::connect(combo_, &QComboBox::activated, combo_, [this](int index) { choose(index); });
+    new ListArrowKeys(*combo_->view(), [this](int row) {
+        combo_->setCurrentIndex(row);
+        choose(row);
     });
     // Qt would pick the entry whose text the user typed once the field loses the focus or
     // takes Enter; typing selects nothing, whatever it spells.
     QObject::disconnect(combo_->lineEdit(), &QLineEdit::editingFinished, combo_, nullptr);
     QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, combo_,
                      [this](const QString&) { listIndex_ = -1; });
+}
+
+void ComboBox::choose(int index) {
+    listIndex_ = std::int16_t(index);
+    dispatch(name(), "Click", [this] {
+        if (onClick) onClick();
+    });
 }
 
 void ComboBox::addItem(const QString& text) {

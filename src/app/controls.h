@@ -193,6 +193,9 @@ class ComboBox : public WidgetControl {
     ClickHandler onClick;
 
   private:
+    // The user chose the entry: by the mouse, Enter or an arrow key.
+    void choose(int index);
+
     QComboBox* combo_;
     std::int16_t listIndex_ = -1;
 };

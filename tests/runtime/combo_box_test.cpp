@@ -157,3 +157,46 @@ TEST_F(ComboBox, ArrowKeysAndTheDroppedListRaiseClickWithTheNewIndex) {
 }
 
 }  // namespace
+
+TEST_F(ComboBox, InTheDroppedListEachArrowKeyChoosesAtOnceAndTheMouseOnlyHighlights) {
+    fill();
+    combo.setListIndex(0);
+    auto* box = qobject_cast<QComboBox*>(combo.widget());
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+
+    struct Step {
+        Qt::Key key;
+        int chosen;  // ListIndex after the key
+        const char* field;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, 1, "RESET"}, {Qt::Key_Down, 2, "Power"},
+        {Qt::Key_Down, 2, "Power"}, {Qt::Key_Home, 0, "CTRL + ALT + DEL "},
+        {Qt::Key_End, 2, "Power"},  {Qt::Key_Up, 1, "RESET"},
+    };
+    std::vector<int> expected;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.field);
+        QTest::keyClick(view, step.key);
+        EXPECT_EQ(combo.listIndex(), step.chosen);
+        EXPECT_EQ(combo.text().toStdString(), step.field);
+        if (expected.empty() || expected.back() != step.chosen) expected.push_back(step.chosen);
+    }
+    EXPECT_EQ(clicks, expected) << "one Click for each move, none at the end of the list";
+    EXPECT_TRUE(view->isVisible()) << "the list stays dropped down";
+
+    // Pointing at an entry only highlights it.
+    QTest::mouseMove(view->viewport(), view->visualRect(box->model()->index(2, 0)).center());
+    EXPECT_EQ(combo.listIndex(), 1);
+    EXPECT_EQ(combo.text(), "RESET");
+    EXPECT_EQ(clicks, expected);
+
+    // Escape closes the list and keeps what the arrows chose.
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(combo.listIndex(), 1);
+    EXPECT_EQ(combo.text(), "RESET");
+    EXPECT_EQ(clicks, expected);
+}
