@@ -4,10 +4,12 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 
 #include "appearance.h"
 #include "twips.h"
+#include "window_system.h"
 
 namespace frt {
 
@@ -207,10 +209,17 @@ void Form::load() {
 }
 
 void Form::open() {
-    if (layout_.windowState == 2)
+    if (layout_.windowState == 2) {
+        // With no window manager to honour it (a kiosk's bare X server), maximised means
+        // taking the whole screen itself.
+        if (!windowManagerRunning(*window_)) window_->setGeometry(window_->screen()->geometry());
         window_->showMaximized();
-    else
+    } else {
         window_->show();
+    }
+    destroyWatch_ = std::make_unique<ExternalDestroyWatch>(*window_, [this] {
+        if (onClosed) onClosed();
+    });
 }
 
 // --- Drawing and the pointer ---------------------------------------------------------

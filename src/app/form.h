@@ -15,6 +15,8 @@
 
 namespace frt {
 
+class ExternalDestroyWatch;
+
 class Form {
   public:
     explicit Form(const FormLayout& layout);
@@ -54,7 +56,8 @@ class Form {
     QWidget& window() const;
     QColor backColor() const;
 
-    // Raises Load; the start-up form then opens as its layout says.
+    // Raises Load; the start-up form then opens as its layout says. From then on, its
+    // window destroyed from outside counts as closed.
     void load();
     void open();
 
@@ -77,6 +80,7 @@ class Form {
     const FormLayout& layout_;
     QString name_;
     std::unique_ptr<Window> window_;
+    std::unique_ptr<ExternalDestroyWatch> destroyWatch_;
     std::vector<std::unique_ptr<Control>> controls_;
     // The same controls, sorted once for the two paths that run often.
     std::vector<const WindowlessControl*> windowless_;  // stacking order

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
+#include <QLibraryInfo>
+#include <QString>
 #include <memory>
 
 #include "appearance.h"
@@ -15,10 +18,20 @@ namespace frt {
 // itself would abort.
 bool prepareDisplay();
 
+// The platform to run on when QT_QPA_PLATFORM asks for `requested`: xcb or offscreen as
+// asked, each with or without Qt's ":options" tail; xcb for anything else.
+QByteArray platformFor(const QByteArray& requested);
+
+// Qt's own texts (a field's context menu, the buttons of its dialogs) in Russian, from
+// qtbase_ru in `folder`; false, and Qt's English, if the file is not there.
+bool installQtTranslation(
+    const QString& folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+
 // Loads the start-up form, opens it and runs the event loop until the form is closed.
 template <class StartupForm>
 int runStartupForm() {
     installFontSubstitutions();
+    installQtTranslation();
     std::unique_ptr<StartupForm> form;
     try {
         form = std::make_unique<StartupForm>();

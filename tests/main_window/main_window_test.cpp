@@ -9,6 +9,7 @@
 #include <functional>
 #include <iostream>
 
+#include "chart_session.h"
 #include "x11_session.h"
 
 using namespace x11test;
@@ -109,6 +110,8 @@ class MainWindow : public ::testing::Test {
             },
             "the main window to be active"));
         client = session.geometry(window).value().rect();
+        ASSERT_TRUE(Session::waitFor([&] { return charttest::firstFrameShown(shot()); },
+                                     "the first frame"));
         ASSERT_TRUE(session.settle(client));
     }
     QImage shot() { return session.screenshot(client).value(); }
@@ -117,9 +120,11 @@ class MainWindow : public ::testing::Test {
     Status moveTo(QPoint p) { return warp(client.topLeft() + p); }
     Status warp(QPoint screen) { return session.mouseMove(screen.x(), screen.y()); }
     bool frameShown() { return pixelsNear(shot(), kFunctionKeyFrame, QColor(128, 0, 128)) > 300; }
-    Status press(const std::string& keys) {
+    // Sends the keys and waits until the screen shows what they must do.
+    Status press(const std::string& keys, const std::function<bool()>& seen,
+                 const std::string& what) {
         if (auto done = session.key(keys); !done) return done;
-        return session.settle(client);
+        return Session::waitFor(seen, what);
     }
 
     Session session;
@@ -186,46 +191,51 @@ TEST_F(MainWindow, TheFocusStartsOnCheck1AndGoesRoundTheBoxesAndTheList) {
     const QRect tick(24, 564, 14, 25);
     const QImage before = shot();
     ASSERT_FALSE(frameShown());
+    const auto shown = [this] { return frameShown(); };
+    const auto hidden = [this] { return !frameShown(); };
 
-    ASSERT_TRUE(press("space"));
-    EXPECT_TRUE(frameShown()) << "Space ticked Check1";
+    ASSERT_TRUE(press("space", shown, "Space to tick Check1"));
     EXPECT_GT(differingPixels(shot().copy(tick), before.copy(tick), 0), 0) << "Check1's tick";
-    ASSERT_TRUE(press("space"));
-    EXPECT_FALSE(frameShown());
+    ASSERT_TRUE(press("space", hidden, "Space to untick Check1"));
 
-    // Backwards from Check1 to the list: the arrow key then picks its next entry.
-    const QImage listBefore = shot().copy(kCombo);
-    ASSERT_TRUE(press("shift+Tab"));
-    ASSERT_TRUE(press("Down"));
-    EXPECT_GT(differingPixels(shot().copy(kCombo), listBefore, 60), 30) << "Combo1 had the focus";
+    // Backwards from Check1 to the list: its field takes the focus, and the arrow key then
+    // picks its next entry. The field's caret blinks, so the entry's text is what counts.
+    const QImage unfocused = shot().copy(kCombo);
+    ASSERT_TRUE(press(
+        "shift+Tab", [&] { return differingPixels(shot().copy(kCombo), unfocused, 0) > 0; },
+        "Shift+Tab to move the focus to Combo1"));
+    const QImage focused = shot().copy(kCombo);
+    ASSERT_TRUE(press(
+        "Down", [&] { return differingPixels(shot().copy(kCombo), focused, 60) > 100; },
+        "Down to pick the next entry"));
     EXPECT_FALSE(frameShown());
 
     // Forwards from the list to Check1.
-    ASSERT_TRUE(press("Tab"));
-    ASSERT_TRUE(press("space"));
-    EXPECT_TRUE(frameShown()) << "Tab from Combo1 reached Check1";
+    ASSERT_TRUE(session.key("Tab"));
+    ASSERT_TRUE(press("space", shown, "Space, after Tab from Combo1, to tick Check1"));
 
     // Eight stops in the round: seven boxes and the list.
-    ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab Tab"));
-    ASSERT_TRUE(press("space"));
-    EXPECT_FALSE(frameShown()) << "eight Tabs came back to Check1";
+    ASSERT_TRUE(session.key("Tab Tab Tab Tab Tab Tab Tab Tab"));
+    ASSERT_TRUE(press("space", hidden, "Space, after eight Tabs, to untick Check1"));
 
     // Clicking the picture or a label takes the focus from nobody.
     for (QPoint target : {kKeypadEnter, kDescription.center(), kTitleLabel.center()}) {
         ASSERT_TRUE(moveTo(target));
         ASSERT_TRUE(session.click());
     }
-    const bool shownBefore = frameShown();
-    ASSERT_TRUE(press("space"));
-    EXPECT_NE(frameShown(), shownBefore) << "Check1 kept the focus";
+    ASSERT_TRUE(press("space", shown, "Space, after the clicks, to tick Check1"));
 }
 
-TEST_F(MainWindow, ADesktopThatAsksForWaylandStillGetsTheX11Window) {
-    launch(KC_APP, {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-97531"}});
-    EXPECT_TRUE(app->running());
-    ASSERT_TRUE(session.closeWindow(window));
-    const auto status = app->waitForExit(std::chrono::seconds(20)).value();
-    EXPECT_TRUE(status.normal() && status.code == 0) << status.describe();
+TEST_F(MainWindow, APlatformOtherThanX11OrOffscreenStillGetsTheX11Window) {
+    for (const char* platform : {"wayland", "xcbX", "offscreenX"}) {
+        SCOPED_TRACE(platform);
+        launch(KC_APP, {{"QT_QPA_PLATFORM", platform}, {"WAYLAND_DISPLAY", "wayland-97531"}});
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(app->running());
+        ASSERT_TRUE(session.closeWindow(window));
+        const auto status = app->waitForExit(std::chrono::seconds(20)).value();
+        EXPECT_TRUE(status.normal() && status.code == 0) << status.describe();
+    }
 }
 
 TEST_F(MainWindow, RestoredItShowsTheTopLeftCornerAndNothingMoves) {
@@ -245,13 +255,14 @@ TEST_F(MainWindow, RestoredItShowsTheTopLeftCornerAndNothingMoves) {
     const auto state = session.netWmState(window).value();
     EXPECT_FALSE(contains(state, "_NET_WM_STATE_MAXIMIZED_VERT"));
     client = session.geometry(window).value().rect();
-    ASSERT_TRUE(session.settle(client));
-    const QImage restored = shot();
+    const QImage restored =
+        session.screenshotWhen([&](const QImage& seen) { return seen == maximised; }, client)
+            .value();
     session.saveScreenshot(restored, "restored").value();
     EXPECT_EQ(differingPixels(restored, maximised, 0), 0);
 }
 
-TEST_F(MainWindow, ClosingTheWindowEndsTheProgramWhateverThePopUpDoes) {
+TEST_F(MainWindow, ClosingOrDestroyingTheWindowEndsTheProgramWhateverThePopUpDoes) {
     struct Case {
         const char* popUp;
         std::function<void()> before;
@@ -279,22 +290,34 @@ TEST_F(MainWindow, ClosingTheWindowEndsTheProgramWhateverThePopUpDoes) {
              ASSERT_TRUE(popUpShows(false));
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.popUp);
-        launch();
-        c.before();
-        if (HasFatalFailure()) return;
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(session.closeWindow(window));
-        const auto status = app->waitForExit(std::chrono::seconds(20)).value();
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - start);
-        EXPECT_TRUE(status.normal() && status.code == 0) << status.describe();
-        std::cout << "[ closing ] pop-up " << c.popUp << ": the process ended " << took.count()
-                  << " ms after the close command\n";
-        RecordProperty(std::string("close_ms_") + (c.popUp[0] == 'n' ? "none" : c.popUp),
-                       int(took.count()));
-    }
+    // The window system's close command, and another client destroying the window
+    // (XDestroyWindow, as xdotool windowclose does): either ends the program as closing does.
+    const std::pair<const char*, std::function<Status(WindowId)>> endings[] = {
+        {"closed", [this](WindowId w) { return session.closeWindow(w); }},
+        {"destroyed",
+         [this](WindowId w) -> Status {
+             if (auto done = session.tool({"xdotool", "windowclose", std::to_string(w)}); !done)
+                 return fail(done.error());
+             return {};
+         }},
+    };
+    for (const auto& [how, end] : endings)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(how) + ", pop-up " + c.popUp);
+            launch();
+            c.before();
+            if (HasFatalFailure()) return;
+            const auto start = std::chrono::steady_clock::now();
+            ASSERT_TRUE(end(window));
+            const auto status = app->waitForExit(std::chrono::seconds(20)).value();
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            EXPECT_TRUE(status.normal() && status.code == 0) << status.describe();
+            std::cout << "[ closing ] " << how << ", pop-up " << c.popUp << ": the process ended "
+                      << took.count() << " ms after\n";
+            RecordProperty(std::string(how) + "_ms_" + (c.popUp[0] == 'n' ? "none" : c.popUp),
+                           int(took.count()));
+        }
 }
 
 TEST_F(MainWindow, AFailingControlCallIsReportedInADialogAndEndsTheProgram) {
@@ -331,20 +354,52 @@ TEST_F(MainWindow, AFailingControlCallIsReportedInADialogAndEndsTheProgram) {
     EXPECT_NE(err.find("Image2_MouseMove"), std::string::npos) << err;
 }
 
-TEST(NoDisplay, TheProgramSaysSoInOneLineAndExitsWithoutASignal) {
-    const std::pair<const char*, Env> cases[] = {
+// Where no window manager runs (a kiosk's bare X server), nobody would honour
+// "maximised": the window takes the whole screen itself.
+TEST(NoWindowManager, TheMainWindowTakesTheWholeScreen) {
+    Session bare(SessionOptions{.windowManager = false});
+    Process& app = bare.launch(KC_APP);
+    const WindowId window = bare.waitForWindow(kTitle, app.pid()).value();
+    const QRect screen(QPoint(0, 0), bare.screenSize());
+    EXPECT_TRUE(Session::waitFor(
+        [&] {
+            auto g = bare.geometry(window);
+            return g && g->rect() == screen;
+        },
+        "the window to cover the screen"))
+        << "at " << bare.geometry(window).value().x << "," << bare.geometry(window).value().y
+        << ", " << bare.geometry(window).value().width << " x "
+        << bare.geometry(window).value().height;
+    const QImage seen = bare.screenshotWhen(charttest::firstFrameShown).value();
+    bare.saveScreenshot(seen, "no-window-manager").value();
+    EXPECT_TRUE(charttest::firstFrameShown(seen));
+    // Right of the list's heading, the rightmost control, lies bare background.
+    const QRect beyondTheLayout(1230, 0, 50, 1024);
+    EXPECT_EQ(pixelsNear(seen, beyondTheLayout, seen.pixelColor(1279, 1023), 0), 50 * 1024);
+}
+
+TEST(NoDisplay, EveryBadDisplaySaysSoInOneLineAndExitsWithStatus1) {
+    // A live server, for a screen number it does not have.
+    Session server(SessionOptions{.windowManager = false});
+    const std::pair<std::string, Env> cases[] = {
         {"DISPLAY unset", {{"DISPLAY", std::nullopt}}},
+        {"DISPLAY empty", {{"DISPLAY", ""}}},
+        {"DISPLAY not a display name", {{"DISPLAY", "no display"}}},
         {"DISPLAY names no server", {{"DISPLAY", ":97531"}}},
+        {"DISPLAY names a screen the server lacks", {{"DISPLAY", server.display() + ".5"}}},
         {"Wayland asked for, no X server",
          {{"DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", "wayland"}}},
+        {"a platform named like xcb, no X server",
+         {{"DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", "xcbX"}}},
+        {"a platform named like xcb, a screen the server lacks",
+         {{"DISPLAY", server.display() + ".1"}, {"QT_QPA_PLATFORM", "xcbX"}}},
     };
     for (auto [what, env] : cases) {
         SCOPED_TRACE(what);
         env.try_emplace("QT_QPA_PLATFORM", std::nullopt);
         env["WAYLAND_DISPLAY"] = std::nullopt;
         const auto run = runCommand({KC_APP}, env, std::chrono::seconds(20)).value();
-        EXPECT_TRUE(run.status.normal()) << run.status.describe();
-        EXPECT_NE(run.status.code, 0);
+        EXPECT_TRUE(run.status.normal() && run.status.code == 1) << run.status.describe();
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(lineCount(run.err, "keyboard-chart: "), 1) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;
