@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_session.h"
 #include "expected_popups.h"
 #include "form1_layout.h"
 #include "x11_session.h"
@@ -40,6 +41,7 @@ class HintPopupX11 : public ::testing::Test {
         main = s.waitForWindow("Вельтона IBM PC", app->pid()).value();
         ASSERT_TRUE(Session::waitFor([&] { return client().width() == s.screenSize().width(); },
                                      "the window maximised"));
+        ASSERT_TRUE(s.screenshotWhen(charttest::firstFrameShown, client()));
         ASSERT_TRUE(s.settle());
     }
 
@@ -81,6 +83,11 @@ class HintPopupX11 : public ::testing::Test {
         const QRect onScreen = part.translated(client().topLeft());
         s.settle(onScreen).value();
         return s.screenshot(onScreen).value();
+    }
+    // A part of the client area once it shows what the test waits for, or as it is when the
+    // wait gives up.
+    QImage shotWhen(const QRect& part, const std::function<bool(const QImage&)>& seen) const {
+        return s.screenshotWhen(seen, part.translated(client().topLeft())).value();
     }
 
     Session s;
@@ -152,17 +159,19 @@ TEST_F(HintPopupX11, EachKeyPutsThePopupAtItsOwnPlaceOnTheScreen) {
 
     // The text is drawn in the pop-up's colours.
     const QRect visible = g.rect().intersected(QRect(QPoint(0, 0), s.screenSize()));
-    ASSERT_TRUE(s.settle(visible));
-    const QImage whole = s.screenshot().value();
-    s.saveScreenshot(whole, "num-lock-hint").value();
-    const QImage hint = whole.copy(visible);
-    int ink = 0;
-    for (int y = 0; y < hint.height(); ++y)
-        for (int x = 0; x < hint.width(); ++x) {
-            const QColor c = hint.pixelColor(x, y);
-            if (c.green() < 60 && c.red() < 140 && c.blue() < 140 && c.red() > 20) ++ink;
-        }
-    EXPECT_GT(ink, 100) << "no text in the pop-up";
+    const auto ink = [](const QImage& hint) {
+        int count = 0;
+        for (int y = 0; y < hint.height(); ++y)
+            for (int x = 0; x < hint.width(); ++x) {
+                const QColor c = hint.pixelColor(x, y);
+                if (c.green() < 60 && c.red() < 140 && c.blue() < 140 && c.red() > 20) ++count;
+            }
+        return count;
+    };
+    const QImage hint =
+        s.screenshotWhen([&](const QImage& seen) { return ink(seen) > 100; }, visible).value();
+    s.saveScreenshot(s.screenshot().value(), "num-lock-hint").value();
+    EXPECT_GT(ink(hint), 100) << "no text in the pop-up";
 }
 
 TEST_F(HintPopupX11, BothMarkersAfterAJumpAndFramesDrawnOverTheirLines) {
@@ -175,8 +184,13 @@ TEST_F(HintPopupX11, BothMarkersAfterAJumpAndFramesDrawnOverTheirLines) {
         [&] { return popupShownAt(rectOf(pixelsOf(popup_expect::popupOf("Label27")))); },
         "the Caps Lock pop-up"))
         << describePopup();
-    EXPECT_GT(differingPixels(shot(kNumLockCircle), numBefore), 60) << "no Num Lock circle";
-    EXPECT_GT(differingPixels(shot(kCapsLockCircle), capsBefore), 60) << "no Caps Lock circle";
+    const auto circleDrawn = [](const QImage& before) {
+        return [&before](const QImage& seen) { return differingPixels(seen, before) > 60; };
+    };
+    EXPECT_GT(differingPixels(shotWhen(kNumLockCircle, circleDrawn(numBefore)), numBefore), 60)
+        << "no Num Lock circle";
+    EXPECT_GT(differingPixels(shotWhen(kCapsLockCircle, circleDrawn(capsBefore)), capsBefore), 60)
+        << "no Caps Lock circle";
 
     // Where the mode keys' frames will cross the lines: the top of Num Lock's frame
     // (Line1) and the right side of Caps Lock's (Line2).
@@ -187,7 +201,18 @@ TEST_F(HintPopupX11, BothMarkersAfterAJumpAndFramesDrawnOverTheirLines) {
     // the picture.
     pointAt(middleOfControl("Check6"));
     s.click().value();
-    const QImage framed1 = shot(numLockFrameTop), framed2 = shot(capsLockFrameRight);
+    // Framed: none of the line's red left where the frame lies.
+    const auto framedOver = [](const QImage& lineOnly) {
+        return [&lineOnly](const QImage& seen) {
+            for (int y = 0; y < lineOnly.height(); ++y)
+                for (int x = 0; x < lineOnly.width(); ++x)
+                    if (isRed(lineOnly.pixelColor(x, y)) && !isDark(seen.pixelColor(x, y)))
+                        return false;
+            return true;
+        };
+    };
+    const QImage framed1 = shotWhen(numLockFrameTop, framedOver(lineOnly1)),
+                 framed2 = shotWhen(capsLockFrameRight, framedOver(lineOnly2));
     s.saveScreenshot(s.screenshot(client()).value(), "frames-over-marker-lines").value();
     for (auto [before, after] :
          {std::pair{&lineOnly1, &framed1}, std::pair{&lineOnly2, &framed2}}) {
@@ -208,16 +233,22 @@ TEST_F(HintPopupX11, BothMarkersAfterAJumpAndFramesDrawnOverTheirLines) {
     // The picture hides both markers; the frames stay.
     pointAt(kBarePicture);
     ASSERT_TRUE(Session::waitFor([&] { return popupHidden(); }, "the pop-up hidden"));
-    EXPECT_LT(differingPixels(shot(kNumLockCircle), numBefore), 5);
-    EXPECT_LT(differingPixels(shot(kCapsLockCircle), capsBefore), 5);
+    const auto circleGone = [](const QImage& before) {
+        return [&before](const QImage& seen) { return differingPixels(seen, before) < 5; };
+    };
+    EXPECT_LT(differingPixels(shotWhen(kNumLockCircle, circleGone(numBefore)), numBefore), 5);
+    EXPECT_LT(differingPixels(shotWhen(kCapsLockCircle, circleGone(capsBefore)), capsBefore), 5);
     EXPECT_GT(differingPixels(shot(numLockFrameTop), lineOnly1), 0);
 }
 
 TEST_F(HintPopupX11, MovesOntoThePopupOrOffThePictureChangeNothing) {
     pointAt(kBarePicture);
+    const QImage noCircle = shot(kCapsLockCircle);
     pointAt(middleOfControl("Label27"));
     const QRect capsLock = rectOf(pixelsOf(popup_expect::popupOf("Label27")));
     ASSERT_TRUE(Session::waitFor([&] { return popupShownAt(capsLock); }, "the Caps Lock pop-up"));
+    shotWhen(kCapsLockCircle,
+             [&](const QImage& seen) { return differingPixels(seen, noCircle) > 60; });
     const QImage circle = shot(kCapsLockCircle);
 
     // The pop-up lies over the left Shift key here: on it, the key underneath gets nothing.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,16 +71,32 @@ class KeyGroupsOnScreen : public ::testing::Test {
 
     void toggle(const Group& g) { chart.clickAt(boxPoint(g.box)); }
 
-    // Each frame of the group shows its colour on all its edges, but where a frame of
-    // another shown group lies over it.
-    void expectShown(const QImage& shot, const Group& g,
-                     const std::vector<const Group*>& shown = {}) {
+    // Where a frame of the group does not show its colour on its edges, but where a frame of
+    // another shown group lies over it; empty once the group shows.
+    static std::vector<std::string> notShown(const QImage& shot, const Group& g,
+                                             const std::vector<const Group*>& shown = {}) {
+        std::vector<std::string> wrong;
         for (const char* frame : g.frames)
-            for (QPoint p : edgePoints(placeOf(frame))) {
-                if (coveredBy(shown, p, &g)) continue;
-                EXPECT_EQ(hex(shot.pixel(p)), hex(g.colour))
-                    << frame << " at " << p.x() << "," << p.y();
-            }
+            for (QPoint p : edgePoints(placeOf(frame)))
+                if (!coveredBy(shown, p, &g) && shot.pixel(p) != g.colour)
+                    wrong.push_back(describe(frame, p, shot.pixel(p), g.colour));
+        return wrong;
+    }
+    // Where an edge of the group's frames does not look as the bare picture does, wherever
+    // no frame of the shown groups covers it; empty once no frame of the group shows.
+    static std::vector<std::string> notHidden(const QImage& shot, const QImage& bare,
+                                              const Group& g,
+                                              const std::vector<const Group*>& shown = {}) {
+        std::vector<std::string> wrong;
+        for (const char* frame : g.frames)
+            for (QPoint p : edgePoints(placeOf(frame)))
+                if (!coveredBy(shown, p) && shot.pixel(p) != bare.pixel(p))
+                    wrong.push_back(describe(frame, p, shot.pixel(p), bare.pixel(p)));
+        return wrong;
+    }
+    static std::string describe(const char* frame, QPoint p, QRgb seen, QRgb expected) {
+        return std::string(frame) + " at " + std::to_string(p.x()) + "," + std::to_string(p.y()) +
+               ": " + hex(seen) + ", not " + hex(expected);
     }
     static bool coveredBy(const std::vector<const Group*>& groups, QPoint p,
                           const Group* except = nullptr) {
@@ -89,16 +106,23 @@ class KeyGroupsOnScreen : public ::testing::Test {
                     if (placeOf(f).contains(p)) return true;
         return false;
     }
-    // No frame of the group shows: its edges look as the bare picture does, wherever no
-    // frame of the shown groups covers them.
+    void expectShown(const QImage& shot, const Group& g,
+                     const std::vector<const Group*>& shown = {}) {
+        for (const std::string& wrong : notShown(shot, g, shown)) ADD_FAILURE() << wrong;
+    }
     void expectHidden(const QImage& shot, const QImage& bare, const Group& g,
                       const std::vector<const Group*>& shown = {}) {
-        for (const char* frame : g.frames)
-            for (QPoint p : edgePoints(placeOf(frame))) {
-                if (coveredBy(shown, p)) continue;
-                EXPECT_EQ(hex(shot.pixel(p)), hex(bare.pixel(p)))
-                    << frame << " at " << p.x() << "," << p.y();
-            }
+        for (const std::string& wrong : notHidden(shot, bare, g, shown)) ADD_FAILURE() << wrong;
+    }
+
+    // The client area once the group shows, or as it is when the wait gives up.
+    QImage shotOnceShown(const Group& g, const std::vector<const Group*>& shown = {}) const {
+        return chart.shotWhen([&](const QImage& seen) { return notShown(seen, g, shown).empty(); });
+    }
+    // The picture once it is back as bare as it was, or as it is when the wait gives up.
+    QImage pictureOnceBare(const QImage& bare) const {
+        return chart.shotWhen([&](const QImage& seen) { return seen == bare.copy(picture); },
+                              picture);
     }
 };
 
@@ -107,19 +131,21 @@ TEST_F(KeyGroupsOnScreen, EachGroupShowsItsColourExactlyWhileItsBoxIsTicked) {
     for (const Group& g : kGroups) {
         SCOPED_TRACE(g.box);
         toggle(g);
-        const QImage ticked = chart.shot();
+        const QImage ticked = shotOnceShown(g);
         expectShown(ticked, g);
         for (const Group& other : kGroups)
             if (&other != &g) expectHidden(ticked, bare, other, {&g});
         toggle(g);
         // Unticked, the picture is back as it was, pixel for pixel.
-        EXPECT_EQ(chart.shot(picture), bare.copy(picture));
+        EXPECT_TRUE(pictureOnceBare(bare) == bare.copy(picture));
     }
 }
 
 TEST_F(KeyGroupsOnScreen, AllGroupsShowAtOnceAndTheHigherFrameLiesOnTop) {
     const QImage bare = chart.shot();
     for (const Group& g : kGroups) toggle(g);
+    // The clicks are handled in order: once the last group shows, all do.
+    shotOnceShown(kGroups.back());
     const QImage all = chart.shot();
     chart.save(all, "all-groups");
 
@@ -162,10 +188,11 @@ TEST_F(KeyGroupsOnScreen, AllGroupsShowAtOnceAndTheHigherFrameLiesOnTop) {
     // Unticking one group hides only its frames.
     const Group& combos = kGroups[4];
     toggle(combos);
-    const QImage without = chart.shot();
     std::vector<const Group*> rest;
     for (const Group& g : kGroups)
         if (&g != &combos) rest.push_back(&g);
+    const QImage without = chart.shotWhen(
+        [&](const QImage& seen) { return notHidden(seen, bare, combos, rest).empty(); });
     for (const Group* g : rest) expectShown(without, *g, rest);
     expectHidden(without, bare, combos, rest);
 }
@@ -181,11 +208,11 @@ TEST_F(KeyGroupsOnScreen, AClickInTheStripWhereTwoBoxesOverlapTogglesTheLowerBox
         // On the tick square's column for some, on the caption for others.
         const QPoint p(strip.left() + (i % 2 ? 80 : 8), strip.top());
         chart.clickAt(p);
-        const QImage shot = chart.shot();
+        const QImage shot = shotOnceShown(lower);
         expectShown(shot, lower);
         expectHidden(shot, bare, upper, {&lower});
         chart.clickAt(p);
-        EXPECT_EQ(chart.shot(picture), bare.copy(picture));
+        EXPECT_TRUE(pictureOnceBare(bare) == bare.copy(picture));
     }
 }
 
@@ -215,34 +242,59 @@ TEST_F(KeyGroupsOnScreen, FramesAreDrawnOverTheMarkerLines) {
     } cases[] = {{"Label27", "Shape18"}, {"Label24", "Shape21"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hotspot);
+        const auto crossingsIn = [&](const QImage& seen) {
+            std::vector<QPoint> crossings;
+            for (QPoint p : borderRing(placeOf(c.frame)))
+                if (isLineRed(seen.pixel(p), bare.pixel(p))) crossings.push_back(p);
+            return crossings;
+        };
         chart.moveTo(placeOf(c.hotspot).center());
-        const QImage marked = chart.shot();
-        std::vector<QPoint> crossings;
-        for (QPoint p : borderRing(placeOf(c.frame)))
-            if (isLineRed(marked.pixel(p), bare.pixel(p))) crossings.push_back(p);
+        chart.shotWhen([&](const QImage& seen) { return !crossingsIn(seen).empty(); });
+        const std::vector<QPoint> crossings = crossingsIn(chart.shot());
         ASSERT_FALSE(crossings.empty()) << "no marker line crosses " << c.frame;
 
         // Reaching the box jumps off the picture, so the marker stays.
+        const auto framedEverywhere = [&](const QImage& seen) {
+            return std::all_of(crossings.begin(), crossings.end(),
+                               [&](QPoint p) { return seen.pixel(p) == modes.colour; });
+        };
+        const auto redAgainEverywhere = [&](const QImage& seen) {
+            return std::all_of(crossings.begin(), crossings.end(),
+                               [&](QPoint p) { return isLineRed(seen.pixel(p), bare.pixel(p)); });
+        };
         toggle(modes);
-        const QImage framed = chart.shot();
+        const QImage framed = chart.shotWhen(framedEverywhere);
         for (QPoint p : crossings)
             EXPECT_EQ(hex(framed.pixel(p)), hex(modes.colour)) << p.x() << "," << p.y();
         chart.save(framed, std::string("over-") + c.hotspot);
         toggle(modes);
-        for (QPoint p : crossings) EXPECT_TRUE(isLineRed(chart.shot().pixel(p), bare.pixel(p)));
+        const QImage unframed = chart.shotWhen(redAgainEverywhere);
+        for (QPoint p : crossings) EXPECT_TRUE(isLineRed(unframed.pixel(p), bare.pixel(p)));
     }
 }
 
-// The pop-up that pointing at a place brings up, or none.
-std::optional<QRect> popupAfterPointingAt(charttest::ChartSession& chart, QPoint p) {
-    chart.moveTo(p);
-    chart.shot();
-    const auto popup = chart.overrideRedirectWindow();
-    return popup ? std::optional<QRect>(popup->rect()) : std::nullopt;
+// The pop-up's place once pointing at a place has brought it up.
+std::optional<QRect> popupOnceShown(const charttest::ChartSession& chart) {
+    std::optional<QRect> shown;
+    x11test::Session::waitFor(
+        [&] {
+            const auto popup = chart.overrideRedirectWindow();
+            if (popup) shown = popup->rect();
+            return popup.has_value();
+        },
+        "the pop-up");
+    return shown;
+}
+
+bool popupHidden(const charttest::ChartSession& chart) {
+    return x11test::Session::waitFor([&] { return !chart.overrideRedirectWindow(); },
+                                     "the pop-up to hide")
+        .ok();
 }
 
 TEST_F(KeyGroupsOnScreen, HotspotsUnderAShownFrameStillAnswerThePointer) {
     for (const Group& g : kGroups) toggle(g);
+    shotOnceShown(kGroups.back());
     const QPoint barePicture = placeOf("Image2").topLeft() + QPoint(4, 4);
 
     std::vector<std::string> hotspots{"Label1"};
@@ -271,10 +323,17 @@ TEST_F(KeyGroupsOnScreen, HotspotsUnderAShownFrameStillAnswerThePointer) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.frame) + " over " + c.hotspot);
-        const auto expected = popupAfterPointingAt(chart, placeOf(c.hotspot.c_str()).center());
+        // From the bare picture, which hides the pop-up, to the hotspot's middle and to the
+        // frame's border over it: both bring up the hotspot's own pop-up.
+        chart.moveTo(barePicture);
+        ASSERT_TRUE(popupHidden(chart));
+        chart.moveTo(placeOf(c.hotspot.c_str()).center());
+        const auto expected = popupOnceShown(chart);
         ASSERT_TRUE(expected.has_value());
-        EXPECT_FALSE(popupAfterPointingAt(chart, barePicture).has_value());
-        EXPECT_EQ(popupAfterPointingAt(chart, c.onBorder), expected);
+        chart.moveTo(barePicture);
+        EXPECT_TRUE(popupHidden(chart)) << "the bare picture hides it";
+        chart.moveTo(c.onBorder);
+        EXPECT_EQ(popupOnceShown(chart), expected);
     }
 }
 

@@ -238,8 +238,11 @@ TEST_F(ProbeTest, KeysAndTextReachTheFocusedWindow) {
 
 TEST_F(ProbeTest, ScreenshotShowsTheWindows) {
     const QRect client = s.geometry(main)->rect();
-    ASSERT_TRUE(s.settle(client));
-    QImage shot = s.screenshot().value();
+    // Both windows drawn: the probe paints them after it says it is ready.
+    QImage shot = s.screenshotWhen([&](const QImage& seen) {
+                       return QColor(seen.pixel(client.bottomRight())) == kBackground &&
+                              QColor(seen.pixel(kTip.center())) == kTipColour;
+                   }).value();
     ASSERT_EQ(shot.size(), QSize(1280, 1024));
     for (QPoint p : {client.topLeft(), client.center(), client.bottomRight()})
         EXPECT_EQ(QColor(shot.pixel(p)), kBackground) << p.x() << "," << p.y();
