@@ -53,6 +53,7 @@ class ListArrowKeys : public QObject {
         delivering_ = true;
         QCoreApplication::sendEvent(&view_, event);
         delivering_ = false;
+        event->accept();  // delivered once, to the view and wherever it passed the key on
         const int after = view_.currentIndex().row();
         if (after != before && after >= 0) chosen_(after);
         return true;

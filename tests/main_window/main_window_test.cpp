@@ -1,6 +1,8 @@
 // The real program under Xvfb with openbox: what a person sees at start-up, where the
 // keyboard focus goes, what restoring and closing the window do, and how a run-time error
 // and a missing display end the program.
+#include <signal.h>
+
 #include <QColor>
 #include <QImage>
 #include <algorithm>
@@ -354,28 +356,45 @@ TEST_F(MainWindow, AFailingControlCallIsReportedInADialogAndEndsTheProgram) {
     EXPECT_NE(err.find("Image2_MouseMove"), std::string::npos) << err;
 }
 
-// Where no window manager runs (a kiosk's bare X server), nobody would honour
-// "maximised": the window takes the whole screen itself.
+// Where no window manager runs (a kiosk's bare X server, or one whose window manager has
+// crashed), nobody would honour "maximised": the window takes the whole screen itself.
 TEST(NoWindowManager, TheMainWindowTakesTheWholeScreen) {
-    Session bare(SessionOptions{.windowManager = false});
-    Process& app = bare.launch(KC_APP);
-    const WindowId window = bare.waitForWindow(kTitle, app.pid()).value();
-    const QRect screen(QPoint(0, 0), bare.screenSize());
-    EXPECT_TRUE(Session::waitFor(
-        [&] {
-            auto g = bare.geometry(window);
-            return g && g->rect() == screen;
-        },
-        "the window to cover the screen"))
-        << "at " << bare.geometry(window).value().x << "," << bare.geometry(window).value().y
-        << ", " << bare.geometry(window).value().width << " x "
-        << bare.geometry(window).value().height;
-    const QImage seen = bare.screenshotWhen(charttest::firstFrameShown).value();
-    bare.saveScreenshot(seen, "no-window-manager").value();
-    EXPECT_TRUE(charttest::firstFrameShown(seen));
-    // Right of the list's heading, the rightmost control, lies bare background.
-    const QRect beyondTheLayout(1230, 0, 50, 1024);
-    EXPECT_EQ(pixelsNear(seen, beyondTheLayout, seen.pixelColor(1279, 1023), 0), 50 * 1024);
+    const std::pair<const char*, bool> cases[] = {{"none ever ran", false},
+                                                  {"openbox killed", true}};
+    for (const auto& [what, crashed] : cases) {
+        SCOPED_TRACE(what);
+        Session bare(SessionOptions{.windowManager = crashed});
+        if (crashed) {
+            // It leaves the root's property naming its check window, which is gone.
+            const std::string check =
+                bare.tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).value();
+            const std::string id = check.substr(check.find("# ") + 2);
+            ASSERT_EQ(kill(bare.windowManagerPid(), SIGKILL), 0);
+            ASSERT_TRUE(Session::waitFor(
+                [&] {
+                    return !bare.tool({"xwininfo", "-id", id});
+                },
+                "openbox's check window to go"));
+        }
+        Process& app = bare.launch(KC_APP);
+        const WindowId window = bare.waitForWindow(kTitle, app.pid()).value();
+        const QRect screen(QPoint(0, 0), bare.screenSize());
+        EXPECT_TRUE(Session::waitFor(
+            [&] {
+                auto g = bare.geometry(window);
+                return g && g->rect() == screen;
+            },
+            "the window to cover the screen"))
+            << "at " << bare.geometry(window).value().x << "," << bare.geometry(window).value().y
+            << ", " << bare.geometry(window).value().width << " x "
+            << bare.geometry(window).value().height;
+        const QImage seen = bare.screenshotWhen(charttest::firstFrameShown).value();
+        bare.saveScreenshot(seen, crashed ? "window-manager-crashed" : "no-window-manager").value();
+        EXPECT_TRUE(charttest::firstFrameShown(seen));
+        // Right of the list's heading, the rightmost control, lies bare background.
+        const QRect beyondTheLayout(1230, 0, 50, 1024);
+        EXPECT_EQ(pixelsNear(seen, beyondTheLayout, seen.pixelColor(1279, 1023), 0), 50 * 1024);
+    }
 }
 
 TEST(NoDisplay, EveryBadDisplaySaysSoInOneLineAndExitsWithStatus1) {
