@@ -60,7 +60,7 @@ class CombinationListOnScreen : public ::testing::Test {
     }
     // Keys typed into the focused field, once it shows them.
     void typeIntoField(const std::string& keys, const std::string& text) {
-        const QImage before = chart.shot(field);
+        const QImage before = chart.shotNow(field);
         chart.session().key(keys).value();
         chart.session().type(text).value();
         chart.shotWhen([&](const QImage& seen) { return differing(seen, before) > 50; }, field);
@@ -163,7 +163,7 @@ TEST_F(CombinationListOnScreen, ChoosingByMouseAndByKeysShowsEachDescriptionAndT
         EXPECT_EQ(differing(besideTheList(seen), besideTheList(boxes[k])), 0);
         EXPECT_TRUE(chart.overrideRedirectWindow()) << "the list stays dropped down";
     }
-    chart.save(chart.shot(), "dropped-list-moved-by-keys");
+    chart.save(chart.shotNow(), "dropped-list-moved-by-keys");
 
     // The pointer over the open list only highlights.
     chart.moveTo(QPoint(list.center().x(), list.top() + list.height() / 14));

@@ -65,6 +65,12 @@ class ChartSession {
         return session_.screenshot(wanted).value().convertToFormat(QImage::Format_RGB32);
     }
 
+    // The client area, or a part of it, as it is now, for a part that never settles, such
+    // as a focused field with its blinking caret.
+    QImage shotNow(std::optional<QRect> part = std::nullopt) const {
+        return shotWhen([](const QImage&) { return true; }, part);
+    }
+
     // The client area, or a part of it, once it shows what the test waits for, or as it is
     // when the wait gives up.
     QImage shotWhen(const std::function<bool(const QImage&)>& seen,
