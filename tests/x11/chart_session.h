@@ -1,5 +1,5 @@
-// The real chart in a private X session: started, maximised, with its client area known,
-// and the pointer and screenshots given in client-area pixels.
+// The real chart in a private X session, for the real-window tests of every part: started,
+// maximised, with its client area known, and the pointer and screenshots in client pixels.
 #pragma once
 
 #include <QColor>
